@@ -5,11 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/media/SpriteManager.h"
 #include "map/view/ParticleSystem.h"
 #include "map/party/Party.h"
 #include "map/objects/Ship.h"
 
 namespace game {
+
+SpriteRecord* townSprite(TownHost* host, int index, int group) {
+    return host && host->townModel().sprites() ? host->townModel().sprites()->getSprite(index, group) : nullptr;
+}
 
 const TownPicture kTownPictures[kTownCount] = {
     {"data/town/background2.png", 960, 640},

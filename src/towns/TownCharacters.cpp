@@ -46,10 +46,6 @@ const char* const kNameCharacters =
     " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
     "абвгдеёжзийклмнопрстуфхцчшщъыьэюяäöüõАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯÄÖÜÕ";
 
-SpriteRecord* spriteOf(TownHost* host, int index, int group) {
-    return host && host->townModel().sprites() ? host->townModel().sprites()->getSprite(index, group) : nullptr;
-}
-
 int pointsSpent(const SPlayerParameters& params) {
     int sum = 0;
     for (uint8_t value : params.attributes) sum += value;
@@ -128,21 +124,21 @@ void Town::showCharacterWindow(int) {
     name->maxLength = kNameBytes;
     name->allowedCharacters = kNameCharacters;
     add(name);
-    add(windows.createImageButton(spriteOf(host, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 19 * s, 15 * s, 14 * s, 9009));
+    add(windows.createImageButton(townSprite(host, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 19 * s, 15 * s, 14 * s, 9009));
 
     add(windows.createTitleBar(5 * s, 36 * s, W - 10 * s, translate("profession_label")));
     add(bound(windows.createStyledText(3, 0, sf::IntRect(10 * s, 49 * s, 50 * s, 10 * s), "", 9002, 0)));
-    add(windows.createImageButton(spriteOf(host, kTownChooseImage, SPRITES_TOWN), 153 * s, 48 * s, 16 * s, 14 * s, 9011));
+    add(windows.createImageButton(townSprite(host, kTownChooseImage, SPRITES_TOWN), 153 * s, 48 * s, 16 * s, 14 * s, 9011));
 
     add(windows.createTitleBar(5 * s, 63 * s, W - 10 * s, translate("appearance_label")));
-    gui::Image* triangle = windows.createImage(13 * s, 72 * s, spriteOf(host, kGuiTriangleImage, SPRITES_GUI));
+    gui::Image* triangle = windows.createImage(13 * s, 72 * s, townSprite(host, kGuiTriangleImage, SPRITES_GUI));
     triangle->setIDFromName("charAppearanceTri");
     add(triangle);
     for (int i = 0; i < 5; ++i) {
         gui::Button* look = windows.createImageButton(nullptr, (8 + 20 * i) * s, 75 * s, 20 * s, 20 * s,
                                                   hash("charAppearanceBtn"));
         // The sheet's first frame, the member seen from the front.
-        look->setImagePart(spriteOf(host, kAppearanceImages[i], SPRITES_OBJECTS), sf::IntRect(0, 0, 16, 16));
+        look->setImagePart(townSprite(host, kAppearanceImages[i], SPRITES_OBJECTS), sf::IntRect(0, 0, 16, 16));
         look->tag = i;
         add(look);
     }
@@ -159,17 +155,17 @@ void Town::showCharacterWindow(int) {
         add(bound(windows.createStyledText(3, 3, sf::IntRect(70 * s, top, textW, textH), "", 9003 + i, 0)));
         // The buttons stand 10 units apart: their 11-unit pictures overlap by one, their
         // clickable boxes are 10 high so that a click finds one row.
-        gui::Button* plus = windows.createImageButton(spriteOf(host, kTownPlusImage, SPRITES_TOWN), 70 * s + 80 * s, top - s,
+        gui::Button* plus = windows.createImageButton(townSprite(host, kTownPlusImage, SPRITES_TOWN), 70 * s + 80 * s, top - s,
                                                   9 * s, 10 * s, 9032);
         plus->userInts[0] = i;
         add(plus);
-        gui::Button* minus = windows.createImageButton(spriteOf(host, kTownMinusImage, SPRITES_TOWN), 70 * s + 92 * s,
+        gui::Button* minus = windows.createImageButton(townSprite(host, kTownMinusImage, SPRITES_TOWN), 70 * s + 92 * s,
                                                    top - s, 9 * s, 10 * s, 9033);
         minus->userInts[0] = i;
         add(minus);
     }
     add(bound(windows.createStyledText(0, 3, sf::IntRect(66 * s, 98 * s, 50 * s, 10 * s), "", 9008, 0)));
-    add(windows.createImageButton(spriteOf(host, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 164 * s, 15 * s, 14 * s, 9010));
+    add(windows.createImageButton(townSprite(host, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 164 * s, 15 * s, 14 * s, 9010));
 
     add(windows.createTitleBar(5 * s, 182 * s, W - 10 * s, translate("skills_label")));
     for (int slot = 0; slot < 10; ++slot) {
@@ -180,7 +176,7 @@ void Town::showCharacterWindow(int) {
         gui::Text* slotText = windows.createStyledText(3, 0, sf::IntRect(left, top, kSkillSlotWidth * s, 10 * s), "", 9012 + slot, 0);
         slotText->tellPlace = true; // where its words stand is told, so a driver sees them whole
         add(bound(slotText));
-        add(windows.createImageButton(spriteOf(host, kGuiRemoveSkillImage, SPRITES_GUI), left + 69 * s, top, 13 * s, 10 * s,
+        add(windows.createImageButton(townSprite(host, kGuiRemoveSkillImage, SPRITES_GUI), left + 69 * s, top, 13 * s, 10 * s,
                                   9022 + slot));
     }
     root->addWidget(window);

@@ -10,6 +10,7 @@
 #include "world/WorldHost.h"
 
 class ScriptHost;
+struct SpriteRecord;
 struct lua_State;
 
 namespace gui {
@@ -63,5 +64,8 @@ public:
 protected:
     ~TownHost() = default;
 };
+
+// Picture INDEX of sprite group GROUP, or null while the host has no sprites.
+SpriteRecord* townSprite(TownHost* host, int index, int group);
 
 } // namespace game

@@ -43,10 +43,6 @@ constexpr int kGreyedButtonSprite = 74;
 // The pointer under a pinned menu, in the GUI sprites.
 constexpr int kArrowDownSprite = 149;
 
-SpriteRecord* spriteOf(TownHost* host, int index, int group) {
-    return host && host->townModel().sprites() ? host->townModel().sprites()->getSprite(index, group) : nullptr;
-}
-
 gui::Widget* childNamed(gui::Widget* parent, const char* name) {
     return parent ? parent->getWidgetWithID(hash(name), false) : nullptr;
 }
@@ -105,11 +101,11 @@ void Town::showTavernMenu() {
     gui::Button* passSeason = nullptr;
     for (const MenuButton& b : buttons) {
         gui::Button* button =
-            windows.createImageButton(spriteOf(host, b.sprite, SPRITES_TOWN), b.x * s, 22 * s, 44 * s, 45 * s, hash(b.id));
+            windows.createImageButton(townSprite(host, b.sprite, SPRITES_TOWN), b.x * s, 22 * s, 44 * s, 45 * s, hash(b.id));
         menu->addWidget(button);
         if (b.sprite == kPassSeasonSprite) passSeason = button;
     }
-    menu->addWidget(windows.createImage(W / 2 - 5 * s, H - 3 * s, spriteOf(host, kArrowDownSprite, SPRITES_GUI)));
+    menu->addWidget(windows.createImage(W / 2 - 5 * s, H - 3 * s, townSprite(host, kArrowDownSprite, SPRITES_GUI)));
     gui::List* title = windows.createList(4 * s, 5 * s, W - 8 * s, 6, nullptr, 1);
     if (gui::ListDataItem* row = title->dataSource->addItemIVal(translate("town_location_tavern"), 0, 0))
         row->special = gui::kHeaderRow;
@@ -129,7 +125,7 @@ void Town::showTavernMenu() {
                                          gui::TEXT_ALIGN_LEFT));
     if (passSeason && !(model->variables() && model->variables()->getBool("askedseasonpass"))) {
         passSeason->setIsEnabled(false);
-        menu->addWidget(windows.createImage(passSeason->x, passSeason->y, spriteOf(host, kGreyedButtonSprite, SPRITES_TOWN)));
+        menu->addWidget(windows.createImage(passSeason->x, passSeason->y, townSprite(host, kGreyedButtonSprite, SPRITES_TOWN)));
     }
     if (!model->worldInstance()) return;
     model->worldInstance()->clearPinnedWidgets();
