@@ -52,6 +52,7 @@ bool Overworld::onEventSystem(const sf::Event& event) {
     switch (event.key.code) {
     case sf::Keyboard::B:
         binocularsMode = !binocularsMode;
+        std::printf("Binoculars %s\n", binocularsMode ? "up" : "down");
         return true;
     case sf::Keyboard::J:
         if (ScreenFlow* flow = host ? host->screenFlow() : nullptr) flow->toggleJournal();

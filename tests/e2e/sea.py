@@ -254,7 +254,7 @@ class Sea:
         _, _, x2, y2, _, _ = self.save_as("p2")
         if (x1, y1) != (x2, y2):
             run.fail("the fleet sailed on in the binoculars view: (%s, %s) then (%s, %s)" % (x1, y1, x2, y2))
-        run.key("b")
+        self.binoculars(False)
         for round in range(1, rounds + 1):
             _, _, x, y, _, _ = self.save_as("q%d" % round)
             if (x, y) != (x2, y2):
@@ -290,6 +290,11 @@ class Sea:
         self.run.wait(what, within, seen=lambda: "the %s bar %d of %d pixels" % (which, seen["n"], full))
 
     # --- The binoculars ------------------------------------------------------------------------
+
+    def binoculars(self, up):
+        """B, pressed again until the game says the binoculars went UP (or down)."""
+        state = "up" if up else "down"
+        self.run.key_until("b", r"^Binoculars %s$" % state, "B did not put the binoculars %s" % state)
 
     def horizon(self):
         """The horizon lies within 5s of the viewport's middle less 24s (the sea rocks it)."""

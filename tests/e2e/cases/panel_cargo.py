@@ -30,7 +30,7 @@ with at_sea("panel cargo", "sea_cargo.sav") as (run, sea):
 
     # B: the coast ahead stands above the horizon in a colour of its own, with its shadow just
     # under the horizon, on the water in colour 1.
-    run.key("b")
+    sea.binoculars(True)
     sea.wait_binoculars("coast", CREAM, BLUE)
     cy = sea.horizon()
     run.wait_share("no coast's shadow under the horizon", "shadow", GREEN, (c - 100 * s, cy + 5 * s, 200 * s, 6 * s),

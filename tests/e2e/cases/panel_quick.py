@@ -39,10 +39,10 @@ with at_sea("panel quick") as (run, sea):
     if len(shot.colours(speed)) < 2:
         run.fail("no speed under the sea view")
     written = shot.count(CREAM, speed)
-    run.key("b")
+    sea.binoculars(True)
     sea.wait_binoculars("quickview", CREAM, BLUE)
     if run.grab("speed").count(CREAM, speed) == written:
         run.fail("the speed still shows under the binoculars")
-    run.key("b")
+    sea.binoculars(False)
     run.wait_shot("B again did not bring the sea map and its speed back",
                   lambda shot: shot.count(CREAM, speed) == written or shot.describe(speed), "speed")

@@ -8,7 +8,7 @@ PAPER, FROST, GROUND = "179,181,180", "206,207,203", "66,64,60"
 
 with at_sea("panel winter", "sea_cargo_winter.sav") as (run, sea):
     sea.light = PAPER
-    run.key("b")
+    sea.binoculars(True)
     sea.wait_binoculars("opened", PAPER, FROST)
     # The view opens in blocks of the dark ground: the picture kept is the one without them
     # (a few dark pixels belong to the coast).

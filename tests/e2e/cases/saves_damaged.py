@@ -116,7 +116,7 @@ with e2elib.Run("damaged saves scale %s" % scale, hide=HIDE) as run:
     sea.start()
     sea.load_from_title()
     # The binoculars hold the fleet where it is: two saves of the same moment are equal.
-    run.key("b")
+    sea.binoculars(True)
     kept = sea.save_as("kept")
     before = sections(run.path("data/savegames/kept.sav"))
 

@@ -13,5 +13,5 @@ with at_sea("sea edge", "sea_edge.sav") as (run, sea):
     run.click_until_shot(w // 2, h * 5 // 6 + 30 * s, "the message box stayed",
                          lambda shot: shot.share(CREAM, box) < 50 or shot.describe(box), "nobox")
     run.park()
-    run.key("b")
+    sea.binoculars(True)
     sea.paused_then_sails(20)
