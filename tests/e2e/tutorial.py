@@ -252,11 +252,23 @@ class Lessons:
         if tree is None:
             run.fail("no tree beside the first waypoint %s" % (self.where()[0],))
         run.key("Escape")
+        tools = run.lines(r"^Tool in hand: ")
         self.item_row("Axe", "Use")
+        run.wait_more(r"^Tool in hand: ", tools, "the axe's Use put no tool in hand")
         x, y = self.point(tree)
-        # A note over the tree would keep the click.
-        run.clear_notes_over(x, y)
-        run.click(x, y)
+        # The tree is clicked again until the side panel offers to stop working: a click the
+        # game takes while the inventory still closes, or as the second half of a double
+        # click, is dropped, as a player's would be. A note over the tree would keep the click.
+        working, stop = run.mark(), re.escape(run.string("action_stop_working"))
+
+        def at_work():
+            return run.places(kind="row", owner=side_panel(run), text=stop, since=working)
+
+        def click_tree():
+            run.clear_notes_over(x, y)
+            run.click(x, y)
+        run.press_until("the click on the tree %s did not put the member to work" % (tree,), click_tree, at_work,
+                        every=5.0)
         run.park()
         for _ in range(12):
             if run.lines(TREE_FELLED):

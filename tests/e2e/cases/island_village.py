@@ -62,7 +62,12 @@ with e2elib.Run("island village scale %s" % scale, hide=HIDE) as run:
             run.wait_more(GONE, gone, "the banner did not go")
             without = run.grab("party_without_banner")
             for row in covered:
-                if without.differs(with_banner, row):
+                # Only where the row stands over the banner: the pointer, parked as the menu
+                # opened, may still be drawn over the row's other end in the first look.
+                left, top = max(row[0], banner[0]), max(row[1], banner[1])
+                right = min(row[0] + row[2], banner[0] + banner[2])
+                bottom = min(row[1] + row[3], banner[1] + banner[3])
+                if without.differs(with_banner, (left, top, right - left, bottom - top)):
                     run.fail("the Party menu's row at %s read otherwise over the banner at %s (words at %s)" % (
                         row, banner, words))
         # A release outside the menu (on the bar's empty right) closes it.
