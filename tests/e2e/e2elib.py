@@ -28,7 +28,6 @@ import zlib
 from collections import Counter
 
 import xgrab
-import xinput
 import xwdshift
 
 WAIT = float(os.environ.get("E2E_WAIT", "240"))
@@ -918,13 +917,6 @@ class Run:
     # --- Input -------------------------------------------------------------------------------
 
     def xdotool(self, *args):
-        """What `xdotool ARGS...` does: sent on the run's own connection where xinput knows
-        the command, else by xdotool itself."""
-        try:
-            if xinput.run(args):
-                return
-        except xinput.InputFailed as failed:
-            self.fail("xdotool %s: %s" % (" ".join(str(a) for a in args), failed))
         subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
 
     def move(self, x, y):

@@ -104,17 +104,12 @@ def forget(display_name):
         connection.close()
 
 
-def connection(display_name=None):
-    """The one connection to the display (DISPLAY when not named), opened at first use."""
-    name = display_name or os.environ.get("DISPLAY", "")
-    found = _connections.get(name)
-    if found is None:
-        found = _connections[name] = _Connection(name)
-    return found
-
-
 def grab(window, display_name=None, rect=None):
     """The window's (an id, as a number or text) picture as xwd bytes, or only the part of it
     in RECT (x, y, w, h; the picture's origin is then RECT's corner); raises GrabFailed when it
     cannot be read. One connection per display serves every look."""
-    return connection(display_name).grab(int(window, 0) if isinstance(window, str) else int(window), rect)
+    name = display_name or os.environ.get("DISPLAY", "")
+    connection = _connections.get(name)
+    if connection is None:
+        connection = _connections[name] = _Connection(name)
+    return connection.grab(int(window, 0) if isinstance(window, str) else int(window), rect)
