@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game::setScaleFactor(1 + data[0] % 3);
     g.state = (data[0] >> 2) % 13;
     // A GUI of its own per input, so every file starts from empty roots.
-    game::GUI gui(&g);
+    game::GUI gui(g.interfaceHost());
     gui.screenSizeWithoutWindow = sf::Vector2u(1280, 720);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     game::readLayout(gui, in);
