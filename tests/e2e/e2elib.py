@@ -935,10 +935,16 @@ class Run:
         should; a player clicks again, and so does this, EVERY seconds apart (far from a double
         click). A note standing over the point is closed first, each time: it would take the
         click. A failure names the click WHAT and how often it was made."""
-        def press():
-            self.clear_notes_over(x, y)
-            self.click(x, y, button)
-        self.act_until(press, pattern, what, every)
+        self.act_until(lambda: self.click_clear(x, y, button), pattern, what, every)
+
+    def click_point_until(self, x, y, what, done, every=5.0, button=1):
+        """Clicks (X, Y) as click_for does until DONE() returns a true value, which is returned."""
+        return self.press_until(what, lambda: self.click_clear(x, y, button), done, every)
+
+    def click_clear(self, x, y, button=1):
+        """Closes a note standing over (X, Y), which would take the click, and clicks there."""
+        self.clear_notes_over(x, y)
+        self.click(x, y, button)
 
     def key_until(self, key, pattern, what, every=4.0):
         """Presses KEY until one more line matches PATTERN: a press the game drops (a page still

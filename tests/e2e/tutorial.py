@@ -261,14 +261,8 @@ class Lessons:
         # click, is dropped, as a player's would be. A note over the tree would keep the click.
         working, stop = run.mark(), re.escape(run.string("action_stop_working"))
 
-        def at_work():
-            return run.places(kind="row", owner=side_panel(run), text=stop, since=working)
-
-        def click_tree():
-            run.clear_notes_over(x, y)
-            run.click(x, y)
-        run.press_until("the click on the tree %s did not put the member to work" % (tree,), click_tree, at_work,
-                        every=5.0)
+        run.click_point_until(x, y, "the click on the tree %s did not put the member to work" % (tree,),
+                              lambda: run.places(kind="row", owner=side_panel(run), text=stop, since=working))
         run.park()
         for _ in range(12):
             if run.lines(TREE_FELLED):
